@@ -1,0 +1,423 @@
+// The game's files under faults: a copy of the program killed (SIGKILL) at
+// random moments while it saves a game or the high scores, two copies saving
+// the high scores at the same time, and a store folder it may not write.
+//
+// The copies are this test program itself, started again to run the
+// disabled Writer test below in the mode that the environment names.
+#include "GameRecord.h"
+#include "Platform.h"
+#include "QuorvaneConcentrationModule.h"
+#include "RegistryStore.h"
+#include "StartupLoad.h"
+#include "TestSeams.h"
+#include "frmHighScores.h"
+#include "frmQuorvaneConcentration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testing_seams::seams;
+
+namespace {
+
+const QString kNotSaved = QStringLiteral("The high scores could not be saved.");
+constexpr int kKills = 30;  // per kind of save
+
+// The twenty values in the order Save writes them.
+QStringList valueNames()
+{
+    QStringList names;
+    for (int i = 1; i <= 10; ++i)
+        names << QStringLiteral("Player%1").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        names << QStringLiteral("Score%1").arg(i);
+    return names;
+}
+
+QStringList memberTable()
+{
+    QStringList table;
+    for (const QString& name : valueNames())
+        table << *frmHighScores->Member(name);
+    return table;
+}
+
+void say(const QByteArray& line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QByteArray env(const char* name) { return qgetenv(name); }
+
+// ---- the copy's side -------------------------------------------------------------
+
+// High-score saves and clears until told how many, announcing each table
+// before its writes begin and once they are done.
+int writeScores()
+{
+    const QByteArray tag = env("QUORVANE_CHILD_TAG");
+    const int count = env("QUORVANE_CHILD_COUNT").toInt();
+    LoadHighScoreTable();
+    for (int i = 0; count == 0 || i < count; ++i) {
+        seams().messages.clear();
+        const int tries = 10 + (i * 7) % 50;
+        if (i % 6 == 5 || ScoreValue(frmHighScores->Score10) <= tries) {
+            frmHighScores->EndWithHighScores = false;
+            frmHighScores->Load();
+            QStringList next;
+            for (int r = 1; r <= 10; ++r)
+                next << QStringLiteral("Anonymous");
+            for (int r = 1; r <= 10; ++r)
+                next << QStringLiteral("99999");
+            say("begin " + next.join(u'\t').toUtf8());
+            seams().answers.push_back(vb::vbYes);
+            frmHighScores->btnClear->click();
+        } else {
+            frmQuorvaneConcentration->Tries = static_cast<std::int16_t>(tries);
+            frmHighScores->EndWithHighScores = true;
+            frmHighScores->Load();
+            if (frmHighScores->btnSave->isHidden())
+                return 4;  // the score made no rank: the plan above is wrong
+            const QString name = QString::fromLatin1(tag) + QString::number(i);
+            QStringList next;
+            for (int r = 1; r <= 10; ++r)
+                next << (r == frmHighScores->NewScorePos ? name : frmHighScores->Players(r));
+            for (int r = 1; r <= 10; ++r)
+                next << frmHighScores->Scores(r);
+            say("begin " + next.join(u'\t').toUtf8());
+            frmHighScores->txtPlayer->setText(name);
+            frmHighScores->btnSave->click();
+        }
+        frmHighScores->Unload();
+        for (const auto& m : seams().messages) {
+            if (m.prompt == kNotSaved) {
+                say("message " + m.prompt.toUtf8());
+                return 3;
+            }
+        }
+        say("done " + memberTable().join(u'\t').toUtf8());
+    }
+    return 0;
+}
+
+// Game saves over one file, each a new deal.
+int writeGames()
+{
+    const QString file = QString::fromLocal8Bit(env("QUORVANE_CHILD_FILE"));
+    FrmQuorvaneConcentration& g = *frmQuorvaneConcentration;
+    g.Load();
+    for (int i = 0;; ++i) {
+        g.NewGame();
+        g.imgCard_Click(0);
+        g.imgCard_Click(1);
+        g.Timer1->Tick();  // sometimes a pair: cells removed, Matches 1
+        GameRecord r;
+        for (int c = 0; c <= 53; ++c) {
+            r.Cards[static_cast<std::size_t>(c)] = g.Cards(c);
+            r.CardVisible[static_cast<std::size_t>(c)] = g.imgCard(c).isVisible() ? -1 : 0;
+        }
+        r.Tries = g.Tries;
+        r.Matches = g.Matches;
+        say("begin " + r.encode().toHex());
+        seams().fileChoices.push_back(file);
+        seams().messages.clear();
+        g.mnuSaveGame_Click();
+        if (!seams().messages.empty())
+            return 3;
+        say("done " + r.encode().toHex());
+    }
+}
+
+// Drops root, so that folder permissions apply, then saves one entry.
+int saveWithoutRights()
+{
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        return 5;
+    LoadHighScoreTable();
+    frmQuorvaneConcentration->Tries = 12;
+    frmHighScores->EndWithHighScores = true;
+    frmHighScores->Load();
+    frmHighScores->txtPlayer->setText(QStringLiteral("Nobody"));
+    seams().messages.clear();
+    frmHighScores->btnSave->click();
+    if (seams().messages.size() != 1 || seams().messages[0].prompt != kNotSaved)
+        return 6;
+    return frmHighScores->Player(1) == QStringLiteral("Nobody") ? 0 : 7;
+}
+
+// ---- the test's side -------------------------------------------------------------
+
+class Copy {
+public:
+    Copy(const QString& mode, const QString& store, QProcessEnvironment extra = QProcessEnvironment())
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("QUORVANE_CHILD_MODE"), mode);
+        e.insert(QStringLiteral("QUORVANE_CHILD_STORE"), store);
+        for (const QString& k : extra.keys())
+            e.insert(k, extra.value(k));
+        process_.setProcessEnvironment(e);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=StorageCopy.DISABLED_Writer")});
+    }
+    ~Copy()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the copy reports its first finished save.
+    bool waitForFirstSave()
+    {
+        while (!lines_.join(u'\n').contains(QStringLiteral("done "))) {
+            if (!process_.waitForReadyRead(30000))
+                return false;
+            collect();
+        }
+        return true;
+    }
+
+    void kill()
+    {
+        process_.kill();  // SIGKILL
+        process_.waitForFinished(10000);
+        collect();
+    }
+
+    bool finish(int* exitCode)
+    {
+        const bool ok = process_.waitForFinished(120000);
+        collect();
+        *exitCode = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+        return ok;
+    }
+
+    // The table of the last "begin" and the last "done" line.
+    QStringList last(const QString& word) const
+    {
+        for (auto it = lines_.crbegin(); it != lines_.crend(); ++it)
+            if (it->startsWith(word + u' '))
+                return it->mid(word.size() + 1).split(u'\t');
+        return {};
+    }
+
+    QString lastLine() const { return lines_.isEmpty() ? QString() : lines_.back(); }
+
+private:
+    void collect()
+    {
+        pending_ += process_.readAllStandardOutput();
+        qsizetype nl;
+        while ((nl = pending_.indexOf('\n')) >= 0) {
+            lines_ << QString::fromUtf8(pending_.left(nl));
+            pending_.remove(0, nl + 1);
+        }
+        // A line cut by the kill is no report.
+    }
+
+    QProcess process_;
+    QByteArray pending_;
+    QStringList lines_;
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The twenty values as a freshly parsed store file holds them; empty when
+// the file does not parse.
+std::optional<QStringList> storedTable(const QString& path, QString* why)
+{
+    const auto doc = vb::RegistryDocument::parse(readFile(path), why);
+    if (!doc)
+        return std::nullopt;
+    QStringList table;
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\") + QString::fromLatin1(kHighScoreKey);
+    for (const QString& name : valueNames()) {
+        const vb::RegistryValue* v = doc->value(key, name);
+        if (!v) {
+            table << QString();
+        } else if (v->type == vb::REG_DWORD && v->data.size() == 4) {
+            std::int32_t n = 0;
+            std::memcpy(&n, v->data.constData(), 4);
+            table << QString::number(n);
+        } else {
+            table << QString::fromLatin1(v->data.constData(), qstrnlen(v->data.constData(), v->data.size()));
+        }
+    }
+    return table;
+}
+
+class StorageFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        store_ = dir_.filePath(QStringLiteral("store/registry.reg"));
+        QDir().mkpath(QFileInfo(store_).absolutePath());
+        previous_ = qgetenv("QUORVANE_REGISTRY");
+        qputenv("QUORVANE_REGISTRY", QFile::encodeName(store_));
+    }
+    void TearDown() override { qputenv("QUORVANE_REGISTRY", previous_); }
+
+    QTemporaryDir dir_;
+    QString store_;
+    QByteArray previous_;
+};
+
+}  // namespace
+
+// Not a test by itself: the other copy of the program that the tests below
+// start, kill and watch.
+TEST(StorageCopy, DISABLED_Writer)
+{
+    qputenv("QUORVANE_REGISTRY", env("QUORVANE_CHILD_STORE"));
+    const QByteArray mode = env("QUORVANE_CHILD_MODE");
+    int code = 2;
+    if (mode == "scores")
+        code = writeScores();
+    else if (mode == "games")
+        code = writeGames();
+    else if (mode == "readonly")
+        code = saveWithoutRights();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+TEST_F(StorageFaults, KilledWhileSavingHighScoresTheStoreParsesAndKeepsItsValues)
+{
+    std::mt19937 rng(20240611);
+    LoadHighScoreTable();  // the defaults, stored
+    int killsSurvived = 0, duringWrites = 0;
+    for (int k = 0; k < kKills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        Copy copy(QStringLiteral("scores"), store_);
+        ASSERT_TRUE(copy.waitForFirstSave()) << copy.lastLine().toStdString();
+        QThread::usleep(std::uniform_int_distribution<int>(0, 60000)(rng));
+        copy.kill();
+        duringWrites += copy.lastLine().startsWith(QStringLiteral("begin "));
+
+        const QStringList done = copy.last(QStringLiteral("done"));
+        const QStringList next = copy.last(QStringLiteral("begin"));
+        ASSERT_EQ(done.size(), 20);
+        ASSERT_EQ(next.size(), 20);
+        QString why;
+        const auto stored = storedTable(store_, &why);
+        ASSERT_TRUE(stored) << "the store no longer parses: " << why.toStdString();
+        // Save stores its twenty values together: whatever the moment, the
+        // file holds the whole table saved last or the whole one being saved.
+        const bool matches = *stored == done || *stored == next;
+        EXPECT_TRUE(matches) << "stored: " << stored->join(u'|').toStdString()
+                             << "\nlast saved: " << done.join(u'|').toStdString()
+                             << "\nbeing saved: " << next.join(u'|').toStdString();
+        ++killsSurvived;
+    }
+    RecordProperty("kills", killsSurvived);
+    std::printf("survived %d kills while saving high scores, %d of them between a save's first and last write\n",
+                killsSurvived, duringWrites);
+    // The next copy starts from what was left, and its writes still work.
+    Copy last(QStringLiteral("scores"), store_,
+              [] { QProcessEnvironment e; e.insert(QStringLiteral("QUORVANE_CHILD_COUNT"), QStringLiteral("2")); return e; }());
+    int code = -1;
+    ASSERT_TRUE(last.finish(&code));
+    EXPECT_EQ(code, 0) << last.lastLine().toStdString();
+    EXPECT_EQ(storedTable(store_, nullptr).value_or(QStringList()), last.last(QStringLiteral("done")));
+}
+
+TEST_F(StorageFaults, KilledWhileSavingAGameTheFileHoldsAWholeRecord)
+{
+    std::mt19937 rng(7);
+    int killsSurvived = 0, duringWrites = 0;
+    const QString file = dir_.filePath(QStringLiteral("game.zdk"));
+    for (int k = 0; k < kKills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        QProcessEnvironment e;
+        e.insert(QStringLiteral("QUORVANE_CHILD_FILE"), file);
+        Copy copy(QStringLiteral("games"), store_, e);
+        ASSERT_TRUE(copy.waitForFirstSave()) << copy.lastLine().toStdString();
+        QThread::usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
+        copy.kill();
+        duringWrites += copy.lastLine().startsWith(QStringLiteral("begin "));
+
+        const QByteArray done = QByteArray::fromHex(copy.last(QStringLiteral("done")).value(0).toLatin1());
+        const QByteArray next = QByteArray::fromHex(copy.last(QStringLiteral("begin")).value(0).toLatin1());
+        const QByteArray onDisk = readFile(file);
+        GameRecord r;
+        ASSERT_TRUE(ReadSavedGame(onDisk, &r)) << "the saved game no longer opens";
+        EXPECT_TRUE(onDisk.left(GameRecord::kSize) == done || onDisk.left(GameRecord::kSize) == next)
+            << "the file holds neither the last saved game nor the one being saved";
+        ++killsSurvived;
+    }
+    RecordProperty("kills", killsSurvived);
+    std::printf("survived %d kills while saving games, %d of them inside a save\n", killsSurvived, duringWrites);
+}
+
+TEST_F(StorageFaults, TwoCopiesSavingHighScoresAtOnceLoseNeithersWrites)
+{
+    LoadHighScoreTable();
+    QProcessEnvironment a, b;
+    a.insert(QStringLiteral("QUORVANE_CHILD_TAG"), QStringLiteral("A"));
+    a.insert(QStringLiteral("QUORVANE_CHILD_COUNT"), QStringLiteral("15"));
+    b.insert(QStringLiteral("QUORVANE_CHILD_TAG"), QStringLiteral("B"));
+    b.insert(QStringLiteral("QUORVANE_CHILD_COUNT"), QStringLiteral("15"));
+    Copy first(QStringLiteral("scores"), store_, a);
+    Copy second(QStringLiteral("scores"), store_, b);
+    int codeA = -1, codeB = -1;
+    ASSERT_TRUE(first.finish(&codeA));
+    ASSERT_TRUE(second.finish(&codeB));
+    EXPECT_EQ(codeA, 0) << "a copy was told its scores were not saved: " << first.lastLine().toStdString();
+    EXPECT_EQ(codeB, 0) << "a copy was told its scores were not saved: " << second.lastLine().toStdString();
+
+    // Each save stores a whole table: the file ends with the last table of
+    // one copy or the other, never names of one with scores of the other.
+    const QStringList lastA = first.last(QStringLiteral("done"));
+    const QStringList lastB = second.last(QStringLiteral("done"));
+    ASSERT_EQ(lastA.size(), 20);
+    ASSERT_EQ(lastB.size(), 20);
+    QString why;
+    const auto stored = storedTable(store_, &why);
+    ASSERT_TRUE(stored) << why.toStdString();
+    EXPECT_TRUE(*stored == lastA || *stored == lastB) << stored->join(u'|').toStdString();
+}
+
+TEST_F(StorageFaults, AReadOnlyStoreFolderGivesTheMessageNotACrash)
+{
+    LoadHighScoreTable();
+    const QByteArray before = readFile(store_);
+    ASSERT_FALSE(before.isEmpty());
+    const QString folder = QFileInfo(store_).absolutePath();
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+    Copy copy(QStringLiteral("readonly"), store_);
+    int code = -1;
+    const bool finished = copy.finish(&code);
+    chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(code, 0) << "5: could not drop root, 6: wrong or no message, 7: the table did not change";
+    EXPECT_EQ(readFile(store_), before);
+}
