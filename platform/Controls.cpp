@@ -498,7 +498,17 @@ void Grid::setText(const QString& text)
 {
     QTableWidgetItem* item = cell(row_, col_);
     item->setData(Qt::UserRole, text);
-    item->setText(text.size() > kShownCharacters ? text.left(kShownCharacters) : text);
+    // One line whatever the text holds: a line break (a pasted name may
+    // hold one) shows as a blank, where Qt would start a line that the row
+    // has no room for and cut it with dots.
+    QString shown = text.left(kShownCharacters);
+    shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : shown) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029)
+            c = u' ';
+    }
+    item->setText(shown);
 }
 
 QString Grid::TextMatrix(int row, int col) const

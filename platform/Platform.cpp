@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "CodePage.h"
+#include "Form.h"
 #include "Runtime.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -66,23 +66,48 @@ QString nativePath(const QString& path)
     return QDir::cleanPath(p);
 }
 
-// A message box at least as wide as its caption needs in a bold title bar
-// font, beside the window icon and three title-bar buttons. Qt sizes the box
-// for its text and a narrower caption, which window managers that draw those
-// buttons cut short.
+// A message box at least as wide as its caption needs in a title bar: in a
+// bold title font of up to 11 points, as desktops set it, beside the window
+// icon and three title-bar buttons with the frame's paddings. Qt sizes the
+// box for its text alone, and window managers cut a longer caption short.
 void WidenForCaption(QMessageBox& box)
 {
-    QFont bold = box.font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int button = std::max(metrics.height(), box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box));
-    int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * button;
+    QFont title = QApplication::font();
+    title.setPointSizeF(std::max(11.0, box.font().pointSizeF()));
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    // The icon, the buttons and the paddings of a title bar such as openbox's
+    // Onyx come to about six and a half times the font's height.
+    int width = metrics.horizontalAdvance(box.windowTitle()) + 7 * metrics.height();
     if (const QScreen* screen = box.screen())
         width = std::min(width, screen->availableGeometry().width());
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());
+}
+
+// The window of the game that a message belongs to: the open modal window
+// (the owner of a file dialog or a message box in front of it), else the main
+// window, the game window or the splash before it. Whatever the player is
+// doing in another program meanwhile, the box stays with the game: above its
+// window, off the task bar, with its icon. Null while no window shows.
+QWidget* messageOwner()
+{
+    const auto isGameWindow = [](const QWidget* w) { return qobject_cast<const FormWindow*>(w) && w->isVisible(); };
+    for (QWidget* w = QApplication::activeModalWidget(); w; w = w->parentWidget()) {
+        if (isGameWindow(w))
+            return w->window();
+    }
+    QWidget* main = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!isGameWindow(w) || w->parentWidget())
+            continue;
+        // The game window once it shows; the splash, drawing its own frame, before.
+        if (!main || (static_cast<FormWindow*>(main)->drawnFrame() && !static_cast<FormWindow*>(w)->drawnFrame()))
+            main = w;
+    }
+    return main;
 }
 
 }  // namespace
@@ -101,8 +126,10 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
     if (g_msgBox)
         return g_msgBox({prompt, buttons, title});
 
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = messageOwner();
     QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::NoButton, owner);
+    if (owner)
+        box.setWindowIcon(owner->windowIcon());
     // The focus starts on the default button and moves its frame along
     // (Qt's dialogs do so); the mark shows which button Enter presses.
     ShowFocusMarks(&box);

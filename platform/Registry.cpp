@@ -28,13 +28,30 @@ std::mutex gMutex;  // the handle table and the store's cache; every entry point
 std::optional<OpenStore> gTransaction;
 int gTransactionDepth = 0;
 
+// The version of the file that an open snapshot reads, taken at its first read.
+int gSnapshotDepth = 0;
+std::shared_ptr<const RegistryDocument> gSnapshot;
+
 // The registry for reading: with the changes of an open transaction, else
-// as the file holds it now. Never a copy: a large store is read in place.
+// the version of an open snapshot, else as the file holds it now. Never a
+// copy: a large store is read in place.
 std::shared_ptr<const RegistryDocument> registryView()
 {
     if (gTransaction && gTransaction->error == ERROR_SUCCESS)
         return std::shared_ptr<const RegistryDocument>(std::shared_ptr<void>(), &gTransaction->doc());
-    return storefile::readStore();
+    if (gSnapshotDepth == 0)
+        return storefile::readStore();
+    if (!gSnapshot)
+        gSnapshot = storefile::readStore();
+    return gSnapshot;
+}
+
+// A change stored: an open snapshot's next read takes the file anew.
+long stored(long rc)
+{
+    if (rc == ERROR_SUCCESS)
+        gSnapshot.reset();
+    return rc;
 }
 
 // A write that cannot be done inside an open transaction spoils all of it:
@@ -66,7 +83,7 @@ long modifyStore(const std::function<bool(const RegistryDocument&)>& needed,
     store.attempted = true;
     if (store.error == ERROR_SUCCESS && needed(store.doc()))
         change(store.edit());
-    return finishChange(store);
+    return stored(finishChange(store));
 }
 
 // ------------------------------------------------------------- the handles
@@ -236,9 +253,22 @@ long RegistryTransaction::Commit()
     done_ = true;
     if (--gTransactionDepth > 0)
         return result_ = ERROR_SUCCESS;  // the outermost one writes
-    result_ = finishChange(*gTransaction);
+    result_ = stored(finishChange(*gTransaction));
     gTransaction.reset();  // releases the lock
     return result_;
+}
+
+RegistrySnapshot::RegistrySnapshot()
+{
+    std::lock_guard<std::mutex> guard(gMutex);
+    ++gSnapshotDepth;
+}
+
+RegistrySnapshot::~RegistrySnapshot()
+{
+    std::lock_guard<std::mutex> guard(gMutex);
+    if (--gSnapshotDepth == 0)
+        gSnapshot.reset();
 }
 
 long RegCloseKey(HKEY key)

@@ -75,4 +75,18 @@ private:
     long result_ = ERROR_SUCCESS;
 };
 
+// While one of these is open, every read sees one version of the store: the
+// file as the first read inside found it, however often another copy of the
+// game replaces it meanwhile, so that values read one by one belong
+// together. It takes no lock and reads nothing itself. An open transaction's
+// own view comes first; a change that this copy stores ends the version, and
+// the next read takes the file as it then is.
+class RegistrySnapshot {
+public:
+    RegistrySnapshot();
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot&) = delete;
+    RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
+};
+
 }  // namespace vb

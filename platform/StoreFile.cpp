@@ -221,11 +221,19 @@ Loaded loadFile(const QByteArray& path)
     return result;
 }
 
-// A file without a single write bit is one its owner made read-only: the
-// game never replaces it, although rename needs only the folder's rights.
-bool writeProtected(mode_t mode)
+// Why the store at path may be neither replaced nor moved aside, or the
+// empty text when it may. A rename needs only the folder's rights, but the
+// file's own decide: in a folder that a group shares, another member's store
+// that the group may only read stays as it is and stays theirs. A file
+// without a single write bit is one its owner made read-only, and root
+// leaves it alone too.
+QByteArray whyNotWritable(const QByteArray& path, mode_t mode)
 {
-    return (mode & 0222) == 0;
+    if ((mode & 0222) == 0)
+        return "it is read-only";
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        return QByteArray("this user may not write it: ") + std::strerror(errno);
+    return QByteArray();
 }
 
 // The file that writes replace: a symbolic link is followed, so that a store
@@ -565,9 +573,10 @@ std::shared_ptr<const RegistryDocument> readStore()
         if (gCache && gCache->id == loaded.id && gCache->asideTried)
             return emptyDocument();
         const QByteArray target = writeTarget(path);
+        const QByteArray notWritable = whyNotWritable(path, loaded.mode);
         bool moved = false;
-        if (writeProtected(loaded.mode)) {
-            reportStuck(path, loaded, "it is read-only");
+        if (!notWritable.isEmpty()) {
+            reportStuck(path, loaded, notWritable.constData());
         } else if (!target.isEmpty()) {
             StoreLock lock(target, loaded.mode, &loaded.group);
             if (lock.error() == ERROR_SUCCESS)
@@ -607,8 +616,11 @@ OpenStore openForChange()
     // Checked before the lock, so that nothing is made beside such a store.
     struct stat st {};
     const bool exists = ::stat(store.target.constData(), &st) == 0 && S_ISREG(st.st_mode);
-    if (exists && writeProtected(st.st_mode))
-        return fail(ERROR_ACCESS_DENIED, "it is read-only");
+    if (exists) {
+        const QByteArray notWritable = whyNotWritable(store.target, st.st_mode);
+        if (!notWritable.isEmpty())
+            return fail(ERROR_ACCESS_DENIED, notWritable);
+    }
     if (const int error = makeFolders(folderOf(store.target)))
         return fail(codeOf(error), QByteArray("its folder cannot be made: ") + std::strerror(error));
 
@@ -619,8 +631,12 @@ OpenStore openForChange()
     Loaded loaded = loadFile(store.target);
     if (loaded.state == State::NotAFile)
         return fail(ERROR_ACCESS_DENIED, loaded.reason.toLocal8Bit());
-    if ((loaded.state == State::Ok || loaded.state == State::Unreadable) && writeProtected(loaded.mode))
-        return fail(ERROR_ACCESS_DENIED, "it is read-only");  // changed since the checks above
+    if (loaded.state == State::Ok || loaded.state == State::Unreadable) {
+        // Changed since the checks above.
+        const QByteArray notWritable = whyNotWritable(store.target, loaded.mode);
+        if (!notWritable.isEmpty())
+            return fail(ERROR_ACCESS_DENIED, notWritable);
+    }
     if (loaded.state == State::Unreadable) {
         // Writing now would destroy the file that could not be kept.
         if (!moveAsideLocked(store.target, loaded)) {

@@ -180,6 +180,9 @@ QString TableValueName(int k)
 
 QStringList ReadHighScoreTable(bool* whole)
 {
+    // Names beside the scores they were stored with, though another copy of
+    // the game may save between two of the reads.
+    vb::RegistrySnapshot oneVersion;
     QStringList table;
     bool all = true;
     for (int k = 1; k <= 20; ++k) {
@@ -192,8 +195,11 @@ QStringList ReadHighScoreTable(bool* whole)
     return table;
 }
 
-void WriteHighScoreTable(const QVariantList& values)
+void WriteHighScoreTable(const vb::BoundedArray<QString, 1, 10>& players,
+                         const vb::BoundedArray<QString, 1, 10>& scores)
 {
-    for (int k = 1; k <= 20; ++k)
-        WriteRegistryValue(vb::HKEY_LOCAL_MACHINE, kHighScoreKey, TableValueName(k), values.value(k - 1));
+    for (int k = 1; k <= 10; ++k)
+        WriteRegistryValue(vb::HKEY_LOCAL_MACHINE, kHighScoreKey, PlayerValueName(k), players(k));
+    for (int k = 1; k <= 10; ++k)
+        WriteRegistryValue(vb::HKEY_LOCAL_MACHINE, kHighScoreKey, ScoreValueName(k), scores(k));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Registry.h"
+#include "Runtime.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,9 @@ QString ScoreValueName(int rank);
 // are stored.
 QStringList ReadHighScoreTable(bool* whole = nullptr);
 
-// Writes the twenty values of the high-score table in that same order, each
-// by WriteRegistryValue, which chooses its kind (a text or a number). Open a
+// Writes the table's ten names and ten scores, each by WriteRegistryValue,
+// which chooses its kind: a score, or a name such as "57", is stored as a
+// number, any other text as text ("007" stays a name). Open a
 // RegistryTransaction around it so that they are stored together.
-void WriteHighScoreTable(const QVariantList& values);
+void WriteHighScoreTable(const vb::BoundedArray<QString, 1, 10>& players,
+                         const vb::BoundedArray<QString, 1, 10>& scores);

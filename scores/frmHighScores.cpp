@@ -19,7 +19,6 @@ namespace {
 
 const QString kDefaultPlayer = QStringLiteral("Anonymous");
 const QString kDefaultScore = QStringLiteral("99999");
-constexpr std::int32_t kDefaultScoreNumber = 99999;
 
 const QColor kNameBoxGreen(0, 192, 0);  // also the grid's header row
 const QColor kStripeGreen(0, 255, 0);
@@ -277,8 +276,9 @@ void FrmHighScores::Form_Load()
 
     bool entering = EndWithHighScores;
     if (entering && !InsertNewEntry()) {
-        // The score makes no rank (no opener asks for that): there is
-        // nothing to name, so the table is only shown.
+        // The score makes no rank: another copy of the game stored better
+        // scores between the game's read of the table and this one. There
+        // is nothing to name, so the table is only shown.
         entering = false;
         btnSave->setVisible(false);
         btnClear->setEnabled(true);
@@ -346,15 +346,8 @@ void FrmHighScores::btnSave_Click()
     vb::BoundedArray<QString, 1, 10> scores;
     StoredTable(players, scores);
     const int rank = InsertAtRank(players, scores, ScoreValue(score), score, name);
-    if (rank != 0) {
-        // Every value as text: the scores and a name of digits become numbers.
-        QVariantList values;
-        for (int k = 1; k <= 10; ++k)
-            values << players(k);
-        for (int k = 1; k <= 10; ++k)
-            values << scores(k);
-        WriteHighScoreTable(values);
-    }
+    if (rank != 0)
+        WriteHighScoreTable(players, scores);
     // An entry that no longer makes a rank in the stored table needs no write.
     const bool committed = together.Commit() == vb::ERROR_SUCCESS && !LastRegistryWriteFailed();
     if (rank != 0 && !committed) {
@@ -396,13 +389,12 @@ void FrmHighScores::btnClear_Click()
 
     ResetRegistryWriteFailure();
     vb::RegistryTransaction together;
-    // The names as text, the scores as numbers.
-    QVariantList values;
-    for (int k = 1; k <= 10; ++k)
-        values << kDefaultPlayer;
-    for (int k = 1; k <= 10; ++k)
-        values << kDefaultScoreNumber;
-    WriteHighScoreTable(values);
+    // "Anonymous" is stored as text and 99999 as a number.
+    vb::BoundedArray<QString, 1, 10> players;
+    vb::BoundedArray<QString, 1, 10> scores;
+    players.fill(kDefaultPlayer);
+    scores.fill(kDefaultScore);
+    WriteHighScoreTable(players, scores);
     if (together.Commit() != vb::ERROR_SUCCESS || LastRegistryWriteFailed()) {
         reportNotSaved();
         return;

@@ -21,8 +21,11 @@ public:
 
     // The table takes the one as stored when all twenty values are stored,
     // whatever another running copy of the game saved or cleared; otherwise
-    // it stays as this copy holds it. The game calls it before it ranks a
-    // finished game, and every load of the window before it shows the table.
+    // it stays as this copy holds it. An entry of this copy's that the store
+    // holds, same score and same name once trimmed, keeps the name as the
+    // player typed it, blanks around it included. The game calls it before
+    // it ranks a finished game, and every load of the window before it shows
+    // the table.
     void TakeStoredTable();
 
     // The members by rank (1..10) and by registry value name.

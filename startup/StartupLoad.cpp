@@ -27,6 +27,10 @@ void LoadValue(const QString& valueName, const QVariant& defaultValue)
 
 void LoadHighScoreTable()
 {
+    // Every value from one version of the store: the defaults' transaction
+    // reads the file afresh under the lock, or this same version when the
+    // lock cannot be had.
+    vb::RegistrySnapshot oneVersion;
     // A table stored whole is only read: no write, and no lock unless the
     // file cannot be read and is moved aside, so the start never waits for
     // another copy of the game that is writing.

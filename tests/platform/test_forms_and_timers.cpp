@@ -189,27 +189,45 @@ TEST(Controls, GridCellsAreAddressedThroughTheCurrentCell)
     grid.resize(200, 200);
     grid.setColWidth(0, 450);
     grid.setCol(0);
-    for (const QString& wide : {QStringLiteral("2147483648"), QStringLiteral("A Bcdefghij")}) {
-        QString fits = wide;
+    // A pasted line break shows as a blank.
+    for (const QString& wide : {QStringLiteral("2147483648"), QStringLiteral("A Bcdefghij"), QStringLiteral("A\nBcdefghij")}) {
+        QString fits = QString(wide).replace(u'\n', u' ');
         while (grid.fontMetrics().horizontalAdvance(fits) > 30 - 8)
             fits.chop(1);
         const QRect r = grid.visualRect(grid.model()->index(0, 0)).adjusted(0, 0, grid.fontMetrics().horizontalAdvance(fits) - 30, 0);
         const auto shot = [&](const QString& text) { grid.setText(text); return grid.viewport()->grab(r).toImage(); };
         EXPECT_TRUE(shot(wide) == shot(fits)) << fits.toStdString();
     }
+    grid.setText(QStringLiteral("A\r\nB"));
+    EXPECT_EQ(grid.Text(), QStringLiteral("A\r\nB")) << "kept as it came";
 }
 
 TEST(MessageBoxes, AreWideEnoughForTheirCaptionBesideAnIconAndThreeButtons)
 {
     vb::seams::setMsgBox(nullptr);  // the real box
-    QTimer::singleShot(0, []() {
+    // The game's window shows, but another program has the keyboard, as
+    // when the player switches away while the last pair resolves.
+    sample->Show();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner]() {
         QWidget* box = QApplication::activeModalWidget();
-        QFont bold = box->font();
-        bold.setBold(true);
-        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * 16);
+        owner = box->parentWidget();
+        EXPECT_EQ(box->windowIcon().cacheKey(), sample->window()->windowIcon().cacheKey());
+        // A bold 11-point title font, as desktops set it.
+        QFont title = QApplication::font();
+        title.setPointSize(11);
+        title.setBold(true);
+        const QFontMetrics metrics(title);
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(box->windowTitle()) + 6.5 * metrics.height());
         QTest::keyClick(box, Qt::Key_Return);
     });
     vb::MsgBox(QStringLiteral("Game Over!"), vb::vbOKOnly, QStringLiteral("Quorvane Concentration"));
+    EXPECT_EQ(owner, sample->window()) << "the box belongs to the game, not to the active window";
+    sample->Unload();
     testing_seams::InstallSeams();
 }
 
