@@ -27,7 +27,10 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     echo "Installing packages needs root, and this system has no sudo: run" >&2
-    echo "  su -c 'bash $(realpath "$0")'" >&2
+    # Quoted twice, for the shell that runs su and for the one su starts,
+    # so that a checkout in a folder with blanks or quotes works as shown.
+    command="bash $(printf '%q' "$(realpath "$0")")"
+    echo "  su -c $(printf '%q' "$command")" >&2
     echo "once, then this command again as yourself." >&2
     exit 1
   fi
